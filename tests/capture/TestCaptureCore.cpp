@@ -30,11 +30,14 @@ private slots:
                             .resolution = {640, 480},
                             .frameRate = 30};
         QTest::addRow("demo") << "source=demo\r\n" << CameraChoice{.kind = Demo};
+        QTest::addRow("network camera")
+            << "source=network\r\nurl=http://tienda:clave@10.0.0.5/video.mjpg\r\n"
+            << CameraChoice{.kind = Network, .url = "http://tienda:clave@10.0.0.5/video.mjpg"};
         QTest::addRow("absurd size ignored") << "source=camera\ndevice=x\nsize=99999x-3\n"
                                              << CameraChoice{.kind = Camera, .device = "x"};
         // The system's camera otherwise.
-        for (const char* text :
-             {"source=satellite\n", "\x01\x02 not a choice", "source=file\n", (const char*)nullptr})
+        for (const char* text : {"source=satellite\n", "\x01\x02 not a choice", "source=file\n",
+                                 "source=network\nurl=ftp://x/y\n", (const char*)nullptr})
             QTest::addRow("%s", text ? text : "no file") << QString(text) << CameraChoice{};
     }
     void choiceFile() {
@@ -57,6 +60,8 @@ private slots:
         using enum CameraChoice::Kind;
         QCOMPARE(CameraChoice::fromArgument("demo"), CameraChoice{.kind = Demo});
         QCOMPARE(CameraChoice::fromArgument(clip), (CameraChoice{.kind = File, .file = clip}));
+        QCOMPARE(CameraChoice::fromArgument("rtsp://10.0.0.5/stream1"),
+                 (CameraChoice{.kind = Network, .url = "rtsp://10.0.0.5/stream1"}));
         QCOMPARE(CameraChoice::fromArgument("Cámara USB"),
                  (CameraChoice{.kind = Camera, .device = "Cámara USB", .name = "Cámara USB"}));
     }
