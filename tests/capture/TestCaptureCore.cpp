@@ -24,11 +24,7 @@ private slots:
         using enum CameraChoice::Kind;
         QTest::addRow("camera with format")
             << "source=camera\r\ndevice=/dev/video2\r\nname=Cámara USB\r\nsize=640x480\r\nfps=30\r\n"
-            << CameraChoice{.kind = Camera,
-                            .device = "/dev/video2",
-                            .name = "Cámara USB",
-                            .resolution = {640, 480},
-                            .frameRate = 30};
+            << CameraChoice{Camera, "/dev/video2", "Cámara USB", {}, {}, {640, 480}, 30};
         QTest::addRow("demo") << "source=demo\r\n" << CameraChoice{.kind = Demo};
         QTest::addRow("network camera")
             << "source=network\r\nurl=http://tienda:clave@10.0.0.5/video.mjpg\r\n"
@@ -53,10 +49,9 @@ private slots:
         QCOMPARE(CameraChoice::read(path), choice);
     }
 
+    // --camera: the demo, a video file, a network camera, or else a camera by id or name.
     void cameraArgument() {
-        QTemporaryDir dir;
-        const QString clip = dir.filePath(QStringLiteral("tienda.avi"));
-        QFile(clip).open(QIODevice::WriteOnly);
+        const QString clip = QCoreApplication::applicationFilePath(); // a file that is there
         using enum CameraChoice::Kind;
         QCOMPARE(CameraChoice::fromArgument("demo"), CameraChoice{.kind = Demo});
         QCOMPARE(CameraChoice::fromArgument(clip), (CameraChoice{.kind = File, .file = clip}));
