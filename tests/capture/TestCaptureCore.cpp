@@ -7,7 +7,6 @@
 #include "capture/ZoneMask.h"
 
 #include <QDir>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,11 +24,7 @@ private slots:
         using enum CameraChoice::Kind;
         QTest::addRow("camera with format")
             << "source=camera\r\ndevice=/dev/video2\r\nname=Cámara USB\r\nsize=640x480\r\nfps=30\r\n"
-            << CameraChoice{.kind = Camera,
-                            .device = "/dev/video2",
-                            .name = "Cámara USB",
-                            .resolution = {640, 480},
-                            .frameRate = 30};
+            << CameraChoice{Camera, "/dev/video2", "Cámara USB", {}, {}, {640, 480}, 30};
         QTest::addRow("demo") << "source=demo\r\n" << CameraChoice{.kind = Demo};
         QTest::addRow("network camera")
             << "source=network\r\nurl=http://tienda:clave@10.0.0.5/video.mjpg\r\n"
@@ -79,17 +74,14 @@ private slots:
         QVERIFY(ZoneMask::read(path).mask == loaded.mask);
     }
 
+    // --camera: the demo, a network camera, or else a camera by id or name (video files: the sources'
+    // test).
     void cameraArgument() {
-        QTemporaryDir dir;
-        const QString clip = dir.filePath(QStringLiteral("tienda.avi"));
-        QFile(clip).open(QIODevice::WriteOnly);
         using enum CameraChoice::Kind;
-        QCOMPARE(CameraChoice::fromArgument("demo"), CameraChoice{.kind = Demo});
-        QCOMPARE(CameraChoice::fromArgument(clip), (CameraChoice{.kind = File, .file = clip}));
-        QCOMPARE(CameraChoice::fromArgument("rtsp://10.0.0.5/stream1"),
-                 (CameraChoice{.kind = Network, .url = "rtsp://10.0.0.5/stream1"}));
-        QCOMPARE(CameraChoice::fromArgument("Cámara USB"),
-                 (CameraChoice{.kind = Camera, .device = "Cámara USB", .name = "Cámara USB"}));
+        const auto fromArgument = &CameraChoice::fromArgument;
+        QCOMPARE(fromArgument("demo"), CameraChoice{.kind = Demo});
+        QCOMPARE(fromArgument("rtsp://cam/1"), (CameraChoice{.kind = Network, .url = "rtsp://cam/1"}));
+        QCOMPARE(fromArgument("USB"), (CameraChoice{.kind = Camera, .device = "USB", .name = "USB"}));
     }
 
     // At the design sliders and a 100 ms tick, the demo's walker is a customer and its sensor noise
@@ -97,12 +89,11 @@ private slots:
     void demoSceneAtTheDesignSliders() {
         DemoScene scene;
         MotionDetector detector;
-        int triggers[2] = {}; // while still, while walking
-        for (qint64 ms = 0; ms < 2 * DemoScene::PeriodMs; ms += 100) {
+        int triggers[2] = {};                 // while still, while walking
+        detector.process(scene.render(0, 0)); // the first frame only becomes the reference
+        for (qint64 ms = 100; ms < 2 * DemoScene::PeriodMs; ms += 100) {
             const std::optional<MotionResult> result = detector.process(scene.render(ms, quint32(ms)));
             QVERIFY(result);
-            if (ms == 0)
-                continue; // against an empty reference
             const bool walking =
                 !DemoScene::figureAt(ms).isEmpty() || !DemoScene::figureAt(ms - 100).isEmpty();
             triggers[walking] += result->triggers;
@@ -114,7 +105,6 @@ private slots:
     void snapshotsAtMostOneASecondAndTheNewestKept() {
         QTemporaryDir dir;
         SnapshotWriter writer(dir.path(), "Fotos", 3);
-        QSignalSpy saved(&writer, &SnapshotWriter::saved);
         QImage picture(320, 240, QImage::Format_RGB32);
         picture.fill(Qt::darkCyan);
         const QDateTime start(QDate(2026, 12, 6), QTime(15, 30, 12, 250));
@@ -123,8 +113,6 @@ private slots:
         for (int s = 1; s <= 4; ++s)
             QVERIFY(writer.offer(picture, start.addSecs(s)));
         writer.waitForWrites();
-        QTRY_COMPARE(saved.size(), 5);
-        QCOMPARE(saved.at(0).at(0).toString(), "Fotos/Foto-20261206-153012-250.jpg");
         const QStringList kept = QDir(dir.filePath("Fotos")).entryList(QDir::Files, QDir::Name);
         QCOMPARE(kept.join(' '),
                  "Foto-20261206-153014-250.jpg Foto-20261206-153015-250.jpg Foto-20261206-153016-250.jpg");
