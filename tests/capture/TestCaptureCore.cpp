@@ -29,6 +29,8 @@ private slots:
         QTest::addRow("network camera")
             << "source=network\r\nurl=http://tienda:clave@10.0.0.5/video.mjpg\r\n"
             << CameraChoice{.kind = Network, .url = "http://tienda:clave@10.0.0.5/video.mjpg"};
+        QTest::addRow("light changes counted") << "source=demo\r\nlight=0\r\n"
+                                               << CameraChoice{.kind = Demo, .ignoreLightChanges = false};
         QTest::addRow("absurd size ignored") << "source=camera\ndevice=x\nsize=99999x-3\n"
                                              << CameraChoice{.kind = Camera, .device = "x"};
         // The system's camera otherwise.
